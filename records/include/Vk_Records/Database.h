@@ -33,15 +33,20 @@ enum class NewDatabase {
 /// library into the class registry. Until CloseDatabase every thread reads through a connection of
 /// its own.
 ///
-///     sqlite:/path/office.db                        the file is made if it is missing, its folder
-///     not postgresql://user:password@server:5432/office?sslmode=require
+///     sqlite:/path/office.db
+///     postgresql://user:password@server:5432/office?sslmode=require
 ///
-/// User, password, server and port may be left out; what follows the question mark goes to the
-/// server's client library, a folder of sockets as host=/folder. Percent escapes stand for what an
-/// address cannot hold.
+/// The file is made if it is missing, its folder is not. User, password, server and port may be
+/// left out; what follows the question mark goes to the server's client library, a folder of
+/// sockets as host=/folder. Percent escapes stand for what such an address cannot hold.
 ///
 /// Missing tables are made in one transaction, all or none. Raises Vk_DocQuery::Failure; an office
-/// that was open before then stays open. No wait for a lock or a server is longer than 5 seconds.
+/// that was open before then stays open.
+///
+/// No wait for a lock is longer than 5 seconds, nor is one for a server that does not answer the
+/// call, counted for each of its addresses, or that can no longer be reached. A server that can be
+/// reached may work on a request as long as it needs. What the address says about waits counts more
+/// (connect_timeout, tcp_user_timeout, keepalives_idle, keepalives_interval, keepalives_count).
 VK_RECORDS_EXPORT void OpenDatabase(const QString &aAddress,
                                     NewDatabase aNew = NewDatabase::WithSampleOffice);
 
